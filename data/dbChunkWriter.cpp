@@ -165,7 +165,10 @@ ChunkWriter::Result ChunkWriter::RunInSets(const QList<int>& rows, const Sets& s
                 run.commit(result, committed);
                 return result;
             }
-            if (!runRow(run, row, s, result, committed, onFailure))
+            Step alone = s;
+            if (sets.alone)
+                alone.sql = sets.alone(row);
+            if (!runRow(run, row, alone, result, committed, onFailure))
                 return result;
         }
         if (!run.commit(result, committed))

@@ -67,6 +67,10 @@ public:
         std::function<void(const QList<int>& rows)> read;
         // Asked once for each row, in order, until one ends the run.
         std::function<Step(int row)> step;
+        // A Store row's own statement, asked only when its chunk is done
+        // again row by row; unset, the step's own statement is run. A step
+        // that leaves its text to this one costs nothing on the set path.
+        std::function<QString(int row)> alone;
         // The one statement that does what the Store steps of these rows do.
         std::function<Many(const QList<int>& rows)> together;
         // Each row as the run comes to it, with its step, inside the chunk:

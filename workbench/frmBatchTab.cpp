@@ -277,8 +277,10 @@ void frmBatchTab::cmdImport_Click() {
     sets.step = [&](int i) {
         const QStringList cells = BatchCells(i);
         values.insert(i, BatchRowColumns(cells, m_products, opId, opNo, m_extras));
-        return ChunkWriter::Step::store(BatchRowStatement(cells, m_products, opId, opNo, m_extras));
+        return ChunkWriter::Step::store(QString());
     };
+    // The row's own insert is written only for a chunk done again row by row.
+    sets.alone = [&](int i) { return BatchRowStatement(BatchCells(i), m_products, opId, opNo, m_extras); };
     sets.together = [&](const QList<int>& chunk) {
         QList<InsertColumns> rows;
         rows.reserve(chunk.size());
