@@ -10,6 +10,7 @@
 #include "dbSqliteBackend.h"
 #include "mduPaths.h"
 #include "qvBench.h"
+#include "qvBenchFloors.h"
 
 #include <QApplication>
 #include <QDate>
@@ -89,35 +90,17 @@ int main(int argc, char* argv[]) {
         // UTF-16 text and an offset and a length per cell, per column.
         sqlite3* raw = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-        struct Packed {
-            std::vector<char16_t> text;
-            std::vector<std::pair<quint32, quint32>> spans;
-        };
-        std::vector<Packed> cells;
+        std::vector<qvbench::PackedColumn> cells;
         const double floor = qvbench::bestOf(
             5,
             [raw, &cells] {
                 sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(raw,
-                                   "select r.fldsn, r.fldPrdName, r.fldPrdName, r.fldPrdNo, r.fldPLName, r.fldPFName,"
-                                   " r.fldDLName, r.fldDFName, r.fldHospital, r.fldOpTime, r.fldOpDesp, r.fldMemo,"
-                                   " r.fldPdTime from tblrecord r where r.fldMsn = ?1 and r.fldStatus = '00'"
-                                   " order by r.fldsn",
-                                   -1, &st, nullptr);
+                sqlite3_prepare_v2(raw, qvbench::PendingListSelect, -1, &st, nullptr);
                 sqlite3_bind_int(st, 1, 1);
-                const int cols = sqlite3_column_count(st);
-                cells.resize(static_cast<std::size_t>(cols));
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    for (int c = 0; c < cols; ++c) {
-                        Packed& p = cells[static_cast<std::size_t>(c)];
-                        const auto* t = static_cast<const char16_t*>(sqlite3_column_text16(st, c));
-                        const int n = sqlite3_column_bytes16(st, c) / 2;
-                        p.spans.emplace_back(static_cast<quint32>(p.text.size()), static_cast<quint32>(n));
-                        p.text.insert(p.text.end(), t, t + n);
-                    }
+                qvbench::ReadPacked(st, cells);
                 sqlite3_finalize(st);
             },
-            [&cells] { cells = std::vector<Packed>(); });
+            [&cells] { cells = std::vector<qvbench::PackedColumn>(); });
         if (cells.empty() || cells[0].spans.size() < 100000)
             std::fprintf(stderr, "bench_conn: the floor read too few rows\n");
         sqlite3_close(raw);

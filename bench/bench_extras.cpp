@@ -2,8 +2,10 @@
 //   recall.lot_100k            ms to find and show a lot's 100 cards among the lab's 100,000 (the recall tab)
 //   history.card               ms to read one card's history and put it in words, 100,000 records' history kept
 //   batch.import_10k_history   ms of the batch tab's import of 10,000 rows, the history triggers in place
-//   batch.import_10k_floor     ms of the same statements (a chunk's rows in one insert, logged once)
-//                              run directly through SQLite without the triggers, one transaction
+//   batch.import_10k_floor     ms of the same work straight through SQLite without the triggers: the
+//                              rows checked (the rules, and each number tested by two statements
+//                              prepared once), a chunk's rows in one insert logged once, all in one
+//                              transaction, and the pending list read again
 //   batch.import_10k_floor_history  the same statements straight through SQLite with the triggers
 //   batch.import_history_ratio batch.import_10k_history over batch.import_10k_floor
 //   batch.import_floor_history_ratio  what the triggers alone cost: the two floors' ratio
@@ -24,6 +26,7 @@
 #include "mduMessage.h"
 #include "mduPaths.h"
 #include "qvBench.h"
+#include "qvBenchFloors.h"
 #include "qvBenchSession.h"
 
 #include <QApplication>
@@ -149,21 +152,28 @@ int main(int argc, char* argv[]) {
                 sqlite3_exec(raw, "drop trigger trgRecordHistoryInsert; drop trigger trgRecordHistoryUpdate; "
                                   "drop trigger trgRecordHistoryDelete;",
                              nullptr, nullptr, nullptr);
+            const ProductList products{{QStringLiteral("C01")}, {QStringLiteral("钴铬合金烤瓷冠")}};
+            QList<QStringList> batch;
+            batch.reserve(n);
+            for (int i = 0; i < n; ++i)
+                batch << QStringList{QStringLiteral("钴铬合金烤瓷冠"), qvbench::Card(200000 + i), QStringLiteral("2013-09-01"),
+                                     QStringLiteral("2013-09-02"), QStringLiteral("李"), QStringLiteral("明"), QString(),
+                                     QString(), QStringLiteral("协和医院"), QString(), QString(), QStringLiteral("LOT-B1"),
+                                     QStringLiteral("11 21"), QStringLiteral("A2")};
+            const qvbench::FloorBatchCheck check(raw);
             QElapsedTimer t;
             t.start();
+            // The rows checked as the import checks them first.
+            if (const int problems = check.run(batch, products.names))
+                std::fprintf(stderr, "bench_extras: the floor's check found %d problems\n", problems);
             // The batch's statements: a chunk's rows in one insert, its values
             // bound, logged once, as the batch tab sends them.
-            const ProductList products{{QStringLiteral("C01")}, {QStringLiteral("钴铬合金烤瓷冠")}};
             const int perStatement = InsertRowsPerStatement(17);
             sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
             for (int from = n - 1; from >= 0; from -= perStatement) {
                 QList<InsertColumns> rows;
                 for (int i = from; i > from - perStatement && i >= 0; --i)
-                    rows << BatchRowColumns({QStringLiteral("钴铬合金烤瓷冠"), qvbench::Card(200000 + i), QStringLiteral("2013-09-01"),
-                                             QStringLiteral("2013-09-02"), QStringLiteral("李"), QStringLiteral("明"),
-                                             QString(), QString(), QStringLiteral("协和医院"), QString(), QString(),
-                                             QStringLiteral("LOT-B1"), QStringLiteral("11 21"), QStringLiteral("A2")},
-                                            products, QStringLiteral("1"), QStringLiteral("1001"), true);
+                    rows << BatchRowColumns(batch[i], products, QStringLiteral("1"), QStringLiteral("1001"), true);
                 const SqlWithValues insert = InsertRowsStatement(rows);
                 const QByteArray sql = insert.sql.toUtf8();
                 sqlite3_stmt* st = nullptr;
@@ -180,7 +190,16 @@ int main(int argc, char* argv[]) {
                 qvbench::FloorLog(raw, sql, texts.join(','));
             }
             sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            // The pending list read again, the imported cards in it.
+            sqlite3_stmt* list = nullptr;
+            sqlite3_prepare_v2(raw, qvbench::PendingListSelect, -1, &list, nullptr);
+            sqlite3_bind_int(list, 1, 1);
+            std::vector<qvbench::PackedColumn> cells;
+            const int listed = qvbench::ReadPacked(list, cells);
+            sqlite3_finalize(list);
             const double ms = t.nsecsElapsed() / 1e6;
+            if (listed != n)
+                std::fprintf(stderr, "bench_extras: the floor's list held %d rows\n", listed);
             qvbench::FloorLogDone();
             sqlite3_close(raw);
             return ms;

@@ -31,6 +31,7 @@
 #include "mduRecordSql.h"
 #include "vtDateText.h"
 #include "qvBench.h"
+#include "qvBenchFloors.h"
 #include "qvBenchSession.h"
 
 #include <QApplication>
@@ -182,42 +183,13 @@ int main(int argc, char* argv[]) {
                 rows << QStringList{QStringLiteral("钴铬合金烤瓷冠"), qvbench::Card(200000 + i), QStringLiteral("2013-09-01"),
                                     QStringLiteral("2013-09-02"), QStringLiteral("李"), QStringLiteral("明"), QString(),
                                     QString(), QStringLiteral("协和医院"), QString(), QString()};
-            sqlite3_stmt* range = nullptr;
-            sqlite3_stmt* taken = nullptr;
-            sqlite3_prepare_v2(raw, "select 1 from tblProductNoSet where fldPrdNoFrom<=?1 and fldPrdNoTo>=?1 and "
-                               "length(rtrim(fldPrdNoFrom,' '))=length(rtrim(?1,' ')) and (fldmaker='1' or fldmaker='2')",
-                               -1, &range, nullptr);
-            sqlite3_prepare_v2(raw, "select 1 from tblrecord where fldstatus>'00' and fldsn<>'' and fldprdno=?1", -1,
-                               &taken, nullptr);
+            const qvbench::FloorBatchCheck check(raw);
             QElapsedTimer t;
             t.start();
-            const QDate today = QDate::currentDate();
-            QHash<QString, int> seen;
-            for (const QStringList& r : rows)
-                ++seen[r[BatchCardNumber - 1]];
-            int warned = 0;
-            for (int i = 0; i < rows.size(); ++i) {
-                const QStringList& cells = rows[i];
-                warned += static_cast<int>(DateWarnings(vt::recognizeDate(cells[BatchProductionDate - 1]),
-                                                        vt::recognizeDate(cells[BatchTreatmentDate - 1]), today)
-                                               .size());
-                const QList<RuleFailure> failures = BatchRowFailures(cells, i + 1, products);
-                const QByteArray number = cells[BatchCardNumber - 1].toUtf8();
-                if (!failures.isEmpty() || seen.value(cells[BatchCardNumber - 1]) > 1)
-                    continue;
-                bool inRange = false, isTaken = false;
-                for (auto [st, found] : {std::pair{range, &inRange}, std::pair{taken, &isTaken}}) {
-                    sqlite3_reset(st);
-                    sqlite3_bind_text(st, 1, number.constData(), static_cast<int>(number.size()), SQLITE_STATIC);
-                    *found = sqlite3_step(st) == SQLITE_ROW;
-                }
-                warned += !inRange || isTaken ? 1 : 0;
-            }
+            const int warned = check.run(rows, products);
             qvbench::report("batch.check_10k_floor", t.nsecsElapsed() / 1e6);
             if (warned != 0)
                 std::fprintf(stderr, "bench_workbench: the floor's check warned of %d rows\n", warned);
-            sqlite3_finalize(range);
-            sqlite3_finalize(taken);
             closeRaw(raw);
         }
 
