@@ -32,6 +32,8 @@
 #include "tsDemoDatabase.h"
 #include "tsMessages.h"
 #include "tsOdbcStand.h"
+#include "tsWorkbenchSession.h"
+#include "tsToolOutput.h"
 #include "ucInput.h"
 
 #include <QApplication>
@@ -50,36 +52,8 @@
 
 namespace {
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("<%1 did not finish>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct Bench {
-    ScriptedMessages boxes;
-    DemoDatabase db;
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> hospitals;
-    std::unique_ptr<frmProducts> f;
-    explicit Bench(const std::function<void()>& before = {}) {
-        hospitals = std::make_unique<QSettings>(dir.filePath("hospitals.ini"), QSettings::IniFormat);
-        SetHospitalStore(hospitals.get());
-        db.signIn();
-        if (before)
-            before();
-        f = std::make_unique<frmProducts>();
-        f->show();
-        if (!QTest::qWaitForWindowExposed(f.get()))
-            qWarning("the workbench was not shown");
-    }
-    ~Bench() {
-        f.reset();
-        SetHospitalStore(nullptr);
-    }
-    QVariant scalar(const QString& sql) { return db.scalar(sql); }
+struct Bench : WorkbenchSession {
+    using WorkbenchSession::WorkbenchSession;
     frmEntryTab* entry() { return f->tabEntry; }
     void enter(const QString& digits, const QString& lot, const QString& teeth, const QString& shade) {
         entry()->cmdNew_Click();
@@ -435,7 +409,7 @@ void TestCardExtras::recallFindsEveryCardOfTheLot() {
     });
     t->cmdPrint_Click();
     QVERIFY(handled);
-    const QString text = run(pdftotext, {"-enc", "UTF-8", pdf, "-"});
+    const QString text = ToolOutput(pdftotext, {"-enc", "UTF-8", pdf, "-"});
     for (const char* expected : {"LOT-R1", "协和医院（2 张）", "北京口腔医院（1 张）", "海淀齿科门诊（1 张）", "C00000183"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
     QVERIFY(!text.contains("C00000185"));
@@ -453,7 +427,7 @@ void TestCardExtras::printedCardShowsThem() {
     QVERIFY2(SaveCardsPdf(pdf, {"测试加工所", cards, {}}, CardSheet::IdCard, &error), qPrintable(error));
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is missing");
-    const QString text = run(pdftotext, {"-enc", "UTF-8", pdf, "-"});
+    const QString text = ToolOutput(pdftotext, {"-enc", "UTF-8", pdf, "-"});
     for (const char* expected : {"材料批号", "LOT-C1", "牙位", "11 21", "比色：A2", "质保到期"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
 }

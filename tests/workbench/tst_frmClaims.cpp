@@ -29,6 +29,8 @@
 #include "tsMessages.h"
 #include "tsModal.h"
 #include "tsOdbcStand.h"
+#include "tsWorkbenchSession.h"
+#include "tsToolOutput.h"
 #include "ucInput.h"
 
 #include <QCheckBox>
@@ -49,42 +51,10 @@
 
 namespace {
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("<%1 did not finish>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 void sql(const QString& statement) { QVERIFY2(gConn->CommandRan(gConn->ExeCommand(statement)), qPrintable(statement)); }
 
-// Where the screenshots go, to be looked at.
-QString shotPath(const QString& name) {
-    const QString dir = qEnvironmentVariable("QV_SHOTS", QDir::tempPath());
-    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
-}
-
-struct Fixture {
-    ScriptedMessages boxes;
-    DemoDatabase db;
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> hospitals;
-    std::unique_ptr<frmProducts> f;
-    explicit Fixture(const std::function<void()>& before = {}) {
-        hospitals = std::make_unique<QSettings>(dir.filePath("hospitals.ini"), QSettings::IniFormat);
-        SetHospitalStore(hospitals.get());
-        db.signIn();
-        if (before)
-            before();
-        f = std::make_unique<frmProducts>();
-        f->show();
-        QVERIFY2(QTest::qWaitForWindowExposed(f.get()), "the workbench was never shown");
-    }
-    ~Fixture() {
-        f.reset();
-        SetHospitalStore(nullptr);
-    }
+struct Fixture : WorkbenchSession {
+    using WorkbenchSession::WorkbenchSession;
     frmLookup* lookup() { return f->tabLookup; }
     void find(const QString& text) {
         f->stbInfo->setCurrentWidget(lookup());
@@ -137,7 +107,7 @@ std::function<void(QWidget*)> fillClaim(const QString& reason, const QString& te
         if (term)
             *term = d->lblTerm->text();
         if (!shot.isEmpty())
-            QVERIFY(d->grab().save(shotPath(shot)));
+            QVERIFY(d->grab().save(ShotPath(shot)));
         d->cmdOK->click();
         if (d->isVisible())
             d->reject();
@@ -374,7 +344,7 @@ void TestFrmClaims::remakeLinkedBothWaysAndSubmitted() {
     const QString offered = e->txtPrdNo->placeholderText();
     QVERIFY2(!offered.isEmpty(), "no number offered");
     QVERIFY(e->cmdSave->isEnabled());
-    QVERIFY(!e->grab().isNull() && e->grab().save(shotPath("entry-remake")));
+    QVERIFY(!e->grab().isNull() && e->grab().save(ShotPath("entry-remake")));
     e->txtPrdNo->setText(offered);
     e->cmdSave_Click();
     const QString number = "C" + offered;
@@ -455,7 +425,7 @@ void TestFrmClaims::claimsTab() {
     QCOMPARE(t->ShownClaims()[0].reason, QString("颜色不符"));
     t->lstClaims->sortByColumn(5, Qt::AscendingOrder);
     QCOMPARE(t->ShownClaims()[0].reason, QString("崩瓷"));
-    QVERIFY(t->grab().save(shotPath("claims-tab")));
+    QVERIFY(t->grab().save(ShotPath("claims-tab")));
     // The filter.
     t->txtFilter->setText("罗佳");
     QCOMPARE(t->lstClaims->rowCount(), 1);
@@ -483,20 +453,20 @@ void TestFrmClaims::claimsTab() {
     const QString pdf = fx.dir.filePath("slip.pdf");
     SetNextSaveFileName(pdf);
     QVERIFY(t->cmdSaveSlip_Click());
-    const QString text = run(pdftotext, {"-layout", pdf, "-"});
+    const QString text = ToolOutput(pdftotext, {"-layout", pdf, "-"});
     QVERIFY2(text.contains("C00000130") && text.contains("崩瓷") && text.contains("返修单") &&
                  text.contains("华美义齿制作所") && text.contains("前牙崩瓷"),
              qPrintable(text));
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (!pdftoppm.isEmpty())
-        run(pdftoppm, {"-png", "-r", "60", "-singlefile", pdf, shotPath("claim-slip").chopped(4)});
+        ToolOutput(pdftoppm, {"-png", "-r", "60", "-singlefile", pdf, ShotPath("claim-slip").chopped(4)});
     // Closed with what was done; the card takes a claim again.
     ModalDriver driver;
     driver.then([](QWidget* w) {
         auto* d = qobject_cast<frmClaimCloseDialog*>(w);
         QVERIFY(d);
         d->txtDone->setPlainText("重新上瓷后交付");
-        QVERIFY(d->grab().save(shotPath("claim-close")));
+        QVERIFY(d->grab().save(ShotPath("claim-close")));
         d->cmdOK->click();
     });
     QVERIFY(t->cmdClose->isEnabled());
@@ -585,7 +555,7 @@ void TestFrmClaims::statisticsCountsAndRate() {
     SetNextSaveFileName(png);
     QVERIFY(fx.f->tabStats->cmdExportImage_Click());
     QVERIFY(QImage(png).width() > 100);
-    QVERIFY(fx.f->tabStats->grab().save(shotPath("claims-stats")));
+    QVERIFY(fx.f->tabStats->grab().save(ShotPath("claims-stats")));
     // 2024: the one card, claimed once.
     fx.f->tabStats->spnYear->setValue(2024);
     fx.f->tabStats->Refresh();

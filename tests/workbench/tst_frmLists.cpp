@@ -20,6 +20,7 @@
 #include "mduProcess.h"
 #include "tsDemoDatabase.h"
 #include "tsMessages.h"
+#include "tsWorkbenchSession.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -46,33 +47,14 @@ void addRecord(const QString& number, const QString& surname, const QString& giv
                               p) >= 0);
 }
 
-struct Fixture {
-    ScriptedMessages boxes;
-    DemoDatabase db;
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> hospitals;
-    std::unique_ptr<frmProducts> f;
-    explicit Fixture(const std::function<void()>& before = {}) {
-        hospitals = std::make_unique<QSettings>(dir.filePath("hospitals.ini"), QSettings::IniFormat);
-        SetHospitalStore(hospitals.get());
-        db.signIn();
-        if (before)
-            before();
-        f = std::make_unique<frmProducts>();
-        f->show();
-        QVERIFY2(QTest::qWaitForWindowExposed(f.get()), "the workbench was never shown");
-    }
-    ~Fixture() {
-        f.reset();
-        SetHospitalStore(nullptr);
-    }
+struct Fixture : WorkbenchSession {
+    using WorkbenchSession::WorkbenchSession;
     QStringList column(vt::EditGrid* g, int col) {
         QStringList out;
         for (int r = 1; r < g->Rows(); ++r)
             out << g->Cells(r, col).Text();
         return out;
     }
-    QVariant scalar(const QString& sql) { return db.scalar(sql); }
 };
 
 void pendingFixture() {

@@ -18,6 +18,8 @@
 #include "mduProcess.h"
 #include "tsDemoDatabase.h"
 #include "tsMessages.h"
+#include "tsWorkbenchSession.h"
+#include "tsToolOutput.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,14 +34,6 @@
 
 namespace {
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("<%1 did not finish>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 void addRecord(const QString& lab, const QString& product, const QString& number, const QString& surname,
                const QString& given, const QDate& treated, const QString& status, const QString& reason = {}) {
     QVariantList p{lab, product, number, surname, given, DateText(treated), status, reason};
@@ -49,26 +43,8 @@ void addRecord(const QString& lab, const QString& product, const QString& number
                               p) >= 0);
 }
 
-struct Fixture {
-    ScriptedMessages boxes;
-    DemoDatabase db;
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> hospitals;
-    std::unique_ptr<frmProducts> f;
-    explicit Fixture(const std::function<void()>& before = {}) {
-        hospitals = std::make_unique<QSettings>(dir.filePath("hospitals.ini"), QSettings::IniFormat);
-        SetHospitalStore(hospitals.get());
-        db.signIn();
-        if (before)
-            before();
-        f = std::make_unique<frmProducts>();
-        f->show();
-        QVERIFY2(QTest::qWaitForWindowExposed(f.get()), "the workbench was never shown");
-    }
-    ~Fixture() {
-        f.reset();
-        SetHospitalStore(nullptr);
-    }
+struct Fixture : WorkbenchSession {
+    using WorkbenchSession::WorkbenchSession;
     frmLookup* lookup() { return f->tabLookup; }
     QStringList find(const QString& text) {
         f->stbInfo->setCurrentWidget(lookup());
@@ -230,10 +206,10 @@ private slots:
         });
         fx.f->tabEntry->list->cmdPrint->click();
         QVERIFY(saved);
-        const QString info = run(QStandardPaths::findExecutable("pdfinfo"), {pdf});
+        const QString info = ToolOutput(QStandardPaths::findExecutable("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2")), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression("Page size:\\s+24[23]\\S* x 153")), qPrintable(info));
-        const QString text = run(pdftotext, {pdf, "-"});
+        const QString text = ToolOutput(pdftotext, {pdf, "-"});
         for (const char* expected : {"C00000110", "D00000012", "张伟", "陈静", "华美义齿制作所", "钴铬合金烤瓷冠", "质保到期",
                                      "2016-09-10"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + "\n" + text));
@@ -241,7 +217,7 @@ private slots:
         QVERIFY(QProcess::execute(pdftoppm, {"-r", "300", "-f", "1", "-l", "1", "-png", pdf, fx.dir.filePath("page")}) == 0);
         const QString png = QDir(fx.dir.path()).entryList({"page*.png"}).value(0);
         QVERIFY(!png.isEmpty());
-        const QString code = run(zbarimg, {"--raw", "-q", fx.dir.filePath(png)}).trimmed();
+        const QString code = ToolOutput(zbarimg, {"--raw", "-q", fx.dir.filePath(png)}).trimmed();
         QCOMPARE(code, QStringLiteral("C00000110"));
         // A folder that is not there: no file, and the reason.
         QString error;

@@ -13,6 +13,7 @@
 #include "mduHospital.h"
 #include "tsDemoDatabase.h"
 #include "tsMessages.h"
+#include "tsWorkbenchSession.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,22 +27,8 @@ namespace {
 const QString Elsewhere = QStringLiteral("该质保卡已在别处上报、发布或删除，请刷新后再操作。");
 
 // A signed-in demo lab and its workbench.
-struct Bench {
-    ScriptedMessages boxes;
-    DemoDatabase db;
-    QTemporaryDir settingsDir;
-    std::unique_ptr<QSettings> hospitals;
-    std::unique_ptr<frmProducts> f;
-    Bench() {
-        hospitals = std::make_unique<QSettings>(settingsDir.filePath("hospitals.ini"), QSettings::IniFormat);
-        SetHospitalStore(hospitals.get());
-        db.signIn();
-        f = std::make_unique<frmProducts>();
-    }
-    ~Bench() {
-        f.reset();
-        SetHospitalStore(nullptr);
-    }
+struct Bench : WorkbenchSession {
+    Bench() : WorkbenchSession({}, Shown::No) {}
     int rowOf(vt::EditGrid* g, int col, const QString& text) {
         for (int r = 1; r < g->Rows(); ++r)
             if (g->Cells(r, col).Text() == text)

@@ -11,6 +11,7 @@
 #include "mduStats.h"
 #include "tsDemoDatabase.h"
 #include "tsMessages.h"
+#include "tsWorkbenchSession.h"
 
 #include <QAbstractBarSeries>
 #include <QBarSet>
@@ -29,45 +30,32 @@
 
 namespace {
 
-struct Fixture {
-    ScriptedMessages boxes;
-    DemoDatabase db;
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> hospitals;
-    std::unique_ptr<frmProducts> f;
-    Fixture() {
-        hospitals = std::make_unique<QSettings>(dir.filePath("hospitals.ini"), QSettings::IniFormat);
-        SetHospitalStore(hospitals.get());
-        db.signIn();
-        // lab 1 (the signed-in one) and lab 2; the demo's own records are of 2013.
-        const char* rows[][6] = {
-            {"1", "C01", "2025-10-31", "00", "甲医院", ""},           // the day before the period
-            {"1", "C01", "2025-11-01", "00", "甲医院", ""},
-            {"1", "C01", "2025-12-01", "02", "甲医院", ""},
-            {"1", "D01", "2025-12-31", "02", "乙诊所", ""},
-            {"1", "D01", "2026-01-01", "03", "乙诊所", "卡号错误"},
-            {"1", "C01", "2026-01-20", "03", "甲医院", "卡号错误"},
-            {"1", "E01", "2026-02-28", "05", "丙门诊'%_", "资料不全"},
-            {"1", "C01", "2026-03-01", "01", "甲医院", ""},           // the day after
-            {"2", "C01", "2025-12-10", "02", "外院", ""},             // another lab
-        };
-        int n = 0;
-        for (const auto& r : rows) {
-            QVariantList p{r[0], r[1], QStringLiteral("T%1").arg(++n, 8, 10, QLatin1Char('0')), QString::fromUtf8(r[4]),
-                           r[2], r[3], QString::fromUtf8(r[5])};
-            gConn->ExeCommand("insert into tblrecord (fldMsn,fldmaker,fldPrdName,fldPrdNo,fldPLName,fldPFName,"
-                              "fldHospital,fldOpTime,fldPdTime,fldStatus,fldreturnmemo) "
-                              "values (?,'x',?,?,'张','三',?,'',?,?,?)",
-                              p);
-        }
-        f = std::make_unique<frmProducts>();
-        f->show();
-        QVERIFY2(QTest::qWaitForWindowExposed(f.get()), "the workbench was never shown");
+// lab 1 (the signed-in one) and lab 2; the demo's own records are of 2013.
+void addRecordsAroundThePeriod() {
+    const char* rows[][6] = {
+        {"1", "C01", "2025-10-31", "00", "甲医院", ""},           // the day before the period
+        {"1", "C01", "2025-11-01", "00", "甲医院", ""},
+        {"1", "C01", "2025-12-01", "02", "甲医院", ""},
+        {"1", "D01", "2025-12-31", "02", "乙诊所", ""},
+        {"1", "D01", "2026-01-01", "03", "乙诊所", "卡号错误"},
+        {"1", "C01", "2026-01-20", "03", "甲医院", "卡号错误"},
+        {"1", "E01", "2026-02-28", "05", "丙门诊'%_", "资料不全"},
+        {"1", "C01", "2026-03-01", "01", "甲医院", ""},           // the day after
+        {"2", "C01", "2025-12-10", "02", "外院", ""},             // another lab
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        QVariantList p{r[0], r[1], QStringLiteral("T%1").arg(++n, 8, 10, QLatin1Char('0')), QString::fromUtf8(r[4]),
+                       r[2], r[3], QString::fromUtf8(r[5])};
+        QVERIFY(gConn->ExeCommand("insert into tblrecord (fldMsn,fldmaker,fldPrdName,fldPrdNo,fldPLName,fldPFName,"
+                                  "fldHospital,fldOpTime,fldPdTime,fldStatus,fldreturnmemo) "
+                                  "values (?,'x',?,?,'张','三',?,'',?,?,?)",
+                                  p) >= 0);
     }
-    ~Fixture() {
-        f.reset();
-        SetHospitalStore(nullptr);
-    }
+}
+
+struct Fixture : WorkbenchSession {
+    Fixture() : WorkbenchSession(addRecordsAroundThePeriod) {}
     frmStats* stats() { return f->tabStats; }
     void showRange(const QDate& a, const QDate& b) {
         f->stbInfo->setCurrentWidget(stats());
