@@ -1,5 +1,6 @@
-# Shared by the end-to-end scripts: a virtual display of their own, waiting
-# for windows, screenshots, clicks. Source it after setting $tool and $out.
+# Shared by the end-to-end scripts: the program's folder, a virtual display
+# of their own, waiting for windows, screenshots, clicks. Source it after
+# setting $tool, $out and $work ($bin too for start_program_folder).
 
 xvfb_pid=""
 app_pid=""
@@ -29,6 +30,24 @@ start_display() {
   [ -n "$display" ] || fail "Xvfb did not start"
   export DISPLAY=":$display"
 }
+
+# The built program ($bin) in the temporary program folder $work with a
+# fresh demo database $db, a home and a runtime folder of its own, and the
+# display started.
+start_program_folder() {
+  cp "$bin/quorvat" "$work/"
+  cp -r "$bin/icon" "$work/" 2>/dev/null || true
+  "$bin/quorvat-demo-db" --reset "$work" >/dev/null
+  db="$work/demo.db"
+  mkdir -p "$work/home" "$work/run"
+  chmod 700 "$work/run"
+  export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" ODBCINI="$work/odbc.ini"
+  unset QT_QPA_PLATFORM
+  start_display
+}
+
+# A statement run on the database file directly.
+sql() { sqlite3 "$db" "$1"; }
 
 # Waits for a window whose title holds $1 and prints its id.
 window() {

@@ -14,17 +14,7 @@ rm -rf "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
 source "$(dirname "$0")/e2eCommon.sh"
-
-cp "$bin/quorvat" "$work/"
-cp -r "$bin/icon" "$work/" 2>/dev/null || true
-"$bin/quorvat-demo-db" --reset "$work" >/dev/null
-db="$work/demo.db"
-mkdir -p "$work/home" "$work/run"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" ODBCINI="$work/odbc.ini"
-unset QT_QPA_PLATFORM
-start_display
-sql() { sqlite3 "$db" "$1"; }
+start_program_folder
 claims_tab_x=739
 slip_button_x=415
 

@@ -16,18 +16,7 @@ find "$out" -maxdepth 1 -type f -delete
 
 work=$(mktemp -d)
 source "$(dirname "$0")/e2eCommon.sh"
-
-cp "$bin/quorvat" "$work/"
-cp -r "$bin/icon" "$work/" 2>/dev/null || true
-"$bin/quorvat-demo-db" --reset "$work" >/dev/null
-db="$work/demo.db"
-mkdir -p "$work/home" "$work/run"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" ODBCINI="$work/odbc.ini"
-unset QT_QPA_PLATFORM
-
-start_display
-sql() { sqlite3 "$db" "$1"; }
+start_program_folder
 
 QT_QPA_PLATFORM=xcb "$work/quorvat" >"$out/quorvat.log" 2>&1 &
 app_pid=$!
