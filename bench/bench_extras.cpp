@@ -42,11 +42,8 @@ namespace {
 
 // The demo database with the lab's records: 1,000 lots of 100 cards each.
 void prepare(const QString& path, int records) {
-    CreateEmbeddedDatabase(path, true);
     SqliteBackend db;
-    db.openFile(path, false);
-    db.executeScript(QStringLiteral("delete from tblrecord where fldStatus='00';"
-                                    "update tblProductNoSet set fldPrdNoFrom='C00000001', fldPrdNoTo='C99999999' where fldmaker=1 and fldPrdNoFrom like 'C%';"));
+    qvbench::FreshDemo(path, db);
     db.executeScript(QStringLiteral("BEGIN"));
     for (int i = 0; i < records; ++i)
         db.executeNative(QStringLiteral("insert into tblrecord (fldMsn,fldmaker,fldPrdName,fldPrdNo,fldPLName,fldPFName,"
@@ -115,15 +112,7 @@ int main(int argc, char* argv[]) {
             form.stbInfo->setCurrentIndex(3);
             form.show();
             QCoreApplication::processEvents();
-            vt::ValueArray rows(14, n);
-            for (int i = 0; i < n; ++i) {
-                const QStringList r{QStringLiteral("钴铬合金烤瓷冠"), qvbench::Card(200000 + i), QStringLiteral("2013-09-01"),
-                                    QStringLiteral("2013-09-02"), QStringLiteral("李"), QStringLiteral("明"), QString(), QString(),
-                                    QStringLiteral("协和医院"), QString(), QString(), QStringLiteral("LOT-B1"),
-                                    QStringLiteral("11 21"), QStringLiteral("A2")};
-                for (int c = 0; c < 14; ++c)
-                    rows.setText(c, i, r[c]);
-            }
+            const vt::ValueArray rows = qvbench::BatchGrid(n, true);
             form.tabBatch->egBatch->LoadData(vt::toVariant(rows));
             QCoreApplication::processEvents();
             QElapsedTimer t;
@@ -156,10 +145,7 @@ int main(int argc, char* argv[]) {
             QList<QStringList> batch;
             batch.reserve(n);
             for (int i = 0; i < n; ++i)
-                batch << QStringList{QStringLiteral("钴铬合金烤瓷冠"), qvbench::Card(200000 + i), QStringLiteral("2013-09-01"),
-                                     QStringLiteral("2013-09-02"), QStringLiteral("李"), QStringLiteral("明"), QString(),
-                                     QString(), QStringLiteral("协和医院"), QString(), QString(), QStringLiteral("LOT-B1"),
-                                     QStringLiteral("11 21"), QStringLiteral("A2")};
+                batch << qvbench::BatchCells(i, true);
             const qvbench::FloorBatchCheck check(raw);
             QElapsedTimer t;
             t.start();

@@ -103,14 +103,7 @@ std::map<QString, Figure> run() {
         form.show();
         QCoreApplication::processEvents();
         const int n = 1000;
-        vt::ValueArray rows(11, n);
-        for (int i = 0; i < n; ++i) {
-            const QStringList r{QStringLiteral("钴铬合金烤瓷冠"), qvbench::Card(200000 + i), QStringLiteral("2013-09-01"),
-                                QStringLiteral("2013-09-02"), QStringLiteral("李"), QStringLiteral("明"), QString(), QString(),
-                                QStringLiteral("协和医院"), QString(), QString()};
-            for (int c = 0; c < 11; ++c)
-                rows.setText(c, i, r[c]);
-        }
+        const vt::ValueArray rows = qvbench::BatchGrid(n, false);
         form.tabBatch->egBatch->LoadData(vt::toVariant(rows));
         QCoreApplication::processEvents();
         form.tabBatch->cmdCheck->setEnabled(true);

@@ -45,11 +45,8 @@
 namespace {
 
 void prepare(const QString& path, int pending) {
-    CreateEmbeddedDatabase(path, true);
     SqliteBackend db;
-    db.openFile(path, false);
-    db.executeScript(QStringLiteral("delete from tblrecord where fldStatus='00';"
-                                    "update tblProductNoSet set fldPrdNoFrom='C00000001', fldPrdNoTo='C99999999' where fldmaker=1 and fldPrdNoFrom like 'C%';"));
+    qvbench::FreshDemo(path, db);
     db.executeScript(QStringLiteral("BEGIN"));
     for (int i = 0; i < pending; ++i)
         db.executeNative(QStringLiteral("insert into tblrecord (fldMsn,fldmaker,fldPrdName,fldPrdNo,fldPLName,fldPFName,"
@@ -144,14 +141,7 @@ int main(int argc, char* argv[]) {
             form.stbInfo->setCurrentIndex(3);
             form.show();
             QCoreApplication::processEvents();
-            vt::ValueArray rows(11, n);
-            for (int i = 0; i < n; ++i) {
-                const QStringList r{QStringLiteral("钴铬合金烤瓷冠"), qvbench::Card(200000 + i), QStringLiteral("2013-09-01"),
-                                    QStringLiteral("2013-09-02"), QStringLiteral("李"), QStringLiteral("明"), QString(), QString(),
-                                    QStringLiteral("协和医院"), QString(), QString()};
-                for (int c = 0; c < 11; ++c)
-                    rows.setText(c, i, r[c]);
-            }
+            const vt::ValueArray rows = qvbench::BatchGrid(n, false);
             form.tabBatch->egBatch->LoadData(vt::toVariant(rows));
             QCoreApplication::processEvents();
             form.tabBatch->cmdCheck->setEnabled(true);
@@ -180,9 +170,7 @@ int main(int argc, char* argv[]) {
                                        QStringLiteral("铸瓷贴面")};
             QList<QStringList> rows;
             for (int i = 0; i < 10000; ++i)
-                rows << QStringList{QStringLiteral("钴铬合金烤瓷冠"), qvbench::Card(200000 + i), QStringLiteral("2013-09-01"),
-                                    QStringLiteral("2013-09-02"), QStringLiteral("李"), QStringLiteral("明"), QString(),
-                                    QString(), QStringLiteral("协和医院"), QString(), QString()};
+                rows << qvbench::BatchCells(i, false);
             const qvbench::FloorBatchCheck check(raw);
             QElapsedTimer t;
             t.start();
