@@ -4,8 +4,9 @@
 //   batch.check_10k                ms of the batch check over 10,000 pasted rows
 //   batch.check_10k_floor          ms of the same tests of the same rows on plain values, the range and
 //                                  duplicate tests by two statements prepared once and reused
-//   batch.import_10k               ms of their import, the batch tab showing (its floor, the same
-//                                  statements straight through SQLite, is bench_extras' batch.import_10k_floor)
+//   batch.import_10k               ms of their import, the batch tab showing (the floor of the same
+//                                  import with each card's lot, teeth and shade, the same work straight
+//                                  through SQLite, is bench_extras' batch.import_10k_floor)
 //   batch.import_1k, batch.import_50k   ms of imports of 1,000 and 50,000 rows
 //   batch.import_growth            time per row at 50,000 rows over time per row at 1,000
 //   workbench.open_demo            ms from sign-in done to the workbench painted, demo database
