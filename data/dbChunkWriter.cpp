@@ -80,6 +80,20 @@ bool runRow(ChunkRun& run, int row, const ChunkWriter::Step& s, ChunkWriter::Res
     return !(run.full() && !run.commit(result, committed));
 }
 
+// A row's step in the open chunk, whatever its kind: false when the run
+// ends there.
+bool runStep(ChunkRun& run, int row, const ChunkWriter::Step& s, ChunkWriter::Result& result,
+             const std::function<void(const QList<int>&)>& committed, ChunkWriter::OnFailure onFailure) {
+    if (s.kind == ChunkWriter::Step::Skip)
+        return true;
+    if (s.kind == ChunkWriter::Step::Stop) {
+        result.stopped = true;
+        run.commit(result, committed);
+        return false;
+    }
+    return runRow(run, row, s, result, committed, onFailure);
+}
+
 } // namespace
 
 ChunkWriter::Result ChunkWriter::Run(const QList<int>& rows, const std::function<Step(int)>& step,
@@ -87,17 +101,7 @@ ChunkWriter::Result ChunkWriter::Run(const QList<int>& rows, const std::function
     Result result;
     ChunkRun run;
     for (const int row : rows) {
-        if (!run.open())
-            return result;
-        const Step s = step(row);
-        if (s.kind == Step::Skip)
-            continue;
-        if (s.kind == Step::Stop) {
-            result.stopped = true;
-            run.commit(result, committed);
-            return result;
-        }
-        if (!runRow(run, row, s, result, committed, onFailure))
+        if (!run.open() || !runStep(run, row, step(row), result, committed, onFailure))
             return result;
     }
     result.complete = run.commit(result, committed);
@@ -158,17 +162,10 @@ ChunkWriter::Result ChunkWriter::RunInSets(const QList<int>& rows, const Sets& s
                 return result;
             if (sets.passed)
                 sets.passed(row, s);
-            if (s.kind == Step::Skip)
-                continue;
-            if (s.kind == Step::Stop) {
-                result.stopped = true;
-                run.commit(result, committed);
-                return result;
-            }
             Step alone = s;
-            if (sets.alone)
+            if (sets.alone && s.kind == Step::Store)
                 alone.sql = sets.alone(row);
-            if (!runRow(run, row, alone, result, committed, onFailure))
+            if (!runStep(run, row, alone, result, committed, onFailure))
                 return result;
         }
         if (!run.commit(result, committed))
