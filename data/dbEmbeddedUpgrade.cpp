@@ -2,6 +2,8 @@
 
 #include "dbSqliteBackend.h"
 
+#include <functional>
+
 const char* const CardHeldIndexName = "ixRecordCardHeld";
 const char* const ClaimTableName = "tblClaim";
 
@@ -21,11 +23,16 @@ void rollbackQuietly(SqliteBackend& db) {
     }
 }
 
-// The rule that a card number is submitted once: at most one record of a
-// number above '00' (sent-back records hold their number too).
-QString addCardRule(SqliteBackend& db) {
-    const QString index = QString::fromLatin1(CardHeldIndexName);
-    if (!exists(db, QStringLiteral("table"), QStringLiteral("tblrecord")) || exists(db, QStringLiteral("index"), index))
+// One step of the upgrade, in a write transaction of its own. done says
+// whether the database has the step already: asked first, and again once
+// the lock is held, as another program may have made it meanwhile. write
+// makes it, or gives the notice why it is left for now (nothing it wrote is
+// kept then). A database that cannot be written now (read-only, or another
+// program holds the lock) is left for the next open; a step that fails is
+// rolled back and its notice names what is not enabled.
+QString upgradeStep(SqliteBackend& db, const std::function<bool()>& done, const std::function<QString()>& write,
+                    const QString& notEnabled) {
+    if (!exists(db, QStringLiteral("table"), QStringLiteral("tblrecord")) || done())
         return {};
     try {
         db.beginWriteTransaction();
@@ -33,34 +40,47 @@ QString addCardRule(SqliteBackend& db) {
         return {}; // read-only, or another program holds the lock: next time
     }
     try {
-        // Another program may have made it while this one waited for the lock.
-        if (exists(db, QStringLiteral("index"), index)) {
+        if (done()) {
             rollbackQuietly(db);
             return {};
         }
-        const QStringList twice = NumbersHeldTwice(db);
-        if (!twice.isEmpty()) {
+        if (const QString notice = write(); !notice.isEmpty()) {
             rollbackQuietly(db);
-            QStringList shown = twice.mid(0, 10);
-            if (twice.size() > shown.size())
-                shown << QStringLiteral("…");
-            return QStringLiteral("数据库中有 %1 个质保卡号已有不止一条已上报的记录：%2。\n"
-                                  "在处理这些记录（退回或删除多余的记录）之前，数据库无法拒绝同一卡号的再次上报；"
-                                  "处理后重新打开程序即可启用。")
-                .arg(twice.size())
-                .arg(shown.join(QStringLiteral("、")));
+            return notice;
         }
-        db.executeNative(QStringLiteral("CREATE UNIQUE INDEX ") + index +
-                             QStringLiteral(" ON tblrecord (fldPrdNo) WHERE fldStatus > '00'"),
-                         {});
         db.commitTransaction();
         return {};
     } catch (const DbError& e) {
         rollbackQuietly(db);
-        return QStringLiteral("数据库升级失败（同一卡号只能上报一次的检查未启用）：") + e.description;
+        return QStringLiteral("数据库升级失败（") + notEnabled + QStringLiteral("）：") + e.description;
     }
 }
 
+// The rule that a card number is submitted once: at most one record of a
+// number above '00' (sent-back records hold their number too).
+QString addCardRule(SqliteBackend& db) {
+    const QString index = QString::fromLatin1(CardHeldIndexName);
+    return upgradeStep(
+        db, [&] { return exists(db, QStringLiteral("index"), index); },
+        [&] {
+            const QStringList twice = NumbersHeldTwice(db);
+            if (!twice.isEmpty()) {
+                QStringList shown = twice.mid(0, 10);
+                if (twice.size() > shown.size())
+                    shown << QStringLiteral("…");
+                return QStringLiteral("数据库中有 %1 个质保卡号已有不止一条已上报的记录：%2。\n"
+                                      "在处理这些记录（退回或删除多余的记录）之前，数据库无法拒绝同一卡号的再次上报；"
+                                      "处理后重新打开程序即可启用。")
+                    .arg(twice.size())
+                    .arg(shown.join(QStringLiteral("、")));
+            }
+            db.executeNative(QStringLiteral("CREATE UNIQUE INDEX ") + index +
+                                 QStringLiteral(" ON tblrecord (fldPrdNo) WHERE fldStatus > '00'"),
+                             {});
+            return QString();
+        },
+        QStringLiteral("同一卡号只能上报一次的检查未启用"));
+}
 
 // The table of warranty claims with its indexes, as the schema makes them.
 const char* const ClaimStatements[] = {
@@ -89,23 +109,14 @@ const char* const ClaimStatements[] = {
 // The warranty claims: the table and its indexes in one transaction, so
 // that a database has all of them or none; the records are not touched.
 QString addClaimsTable(SqliteBackend& db) {
-    if (!exists(db, QStringLiteral("table"), QStringLiteral("tblrecord")) ||
-        exists(db, QStringLiteral("table"), QString::fromLatin1(ClaimTableName)))
-        return {};
-    try {
-        db.beginWriteTransaction();
-    } catch (const DbError&) {
-        return {}; // read-only, or another program holds the lock: next time
-    }
-    try {
-        for (const char* statement : ClaimStatements)
-            db.executeNative(QString::fromUtf8(statement), {});
-        db.commitTransaction();
-        return {};
-    } catch (const DbError& e) {
-        rollbackQuietly(db);
-        return QStringLiteral("数据库升级失败（返修记录未启用）：") + e.description;
-    }
+    return upgradeStep(
+        db, [&] { return exists(db, QStringLiteral("table"), QString::fromLatin1(ClaimTableName)); },
+        [&] {
+            for (const char* statement : ClaimStatements)
+                db.executeNative(QString::fromUtf8(statement), {});
+            return QString();
+        },
+        QStringLiteral("返修记录未启用"));
 }
 
 // The card's lot, teeth and shade, and each record's history: the three
@@ -161,30 +172,17 @@ bool hasColumn(SqliteBackend& db, const QString& table, const QString& column) {
 }
 
 QString addCardExtras(SqliteBackend& db) {
-    if (!exists(db, QStringLiteral("table"), QStringLiteral("tblrecord")) ||
-        hasColumn(db, QStringLiteral("tblrecord"), QStringLiteral("fldLot")))
-        return {};
-    try {
-        db.beginWriteTransaction();
-    } catch (const DbError&) {
-        return {}; // read-only, or another program holds the lock: next time
-    }
-    try {
-        if (hasColumn(db, QStringLiteral("tblrecord"), QStringLiteral("fldLot"))) {
-            rollbackQuietly(db);
-            return {};
-        }
-        for (const char* column : {"fldLot", "fldTeeth", "fldShade"})
-            db.executeNative(QStringLiteral("ALTER TABLE tblrecord ADD COLUMN ") + QLatin1String(column) +
-                                 QStringLiteral(" TEXT COLLATE NOCASE"),
-                             {});
-        db.executeNative(QString::fromLatin1(CardExtrasDdl), {});
-        db.commitTransaction();
-        return {};
-    } catch (const DbError& e) {
-        rollbackQuietly(db);
-        return QStringLiteral("数据库升级失败（材料批号、牙位、比色与质保卡记录的历史未启用）：") + e.description;
-    }
+    return upgradeStep(
+        db, [&] { return hasColumn(db, QStringLiteral("tblrecord"), QStringLiteral("fldLot")); },
+        [&] {
+            for (const char* column : {"fldLot", "fldTeeth", "fldShade"})
+                db.executeNative(QStringLiteral("ALTER TABLE tblrecord ADD COLUMN ") + QLatin1String(column) +
+                                     QStringLiteral(" TEXT COLLATE NOCASE"),
+                                 {});
+            db.executeNative(QString::fromLatin1(CardExtrasDdl), {});
+            return QString();
+        },
+        QStringLiteral("材料批号、牙位、比色与质保卡记录的历史未启用"));
 }
 } // namespace
 
